@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QStyleFactory>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -23,6 +24,7 @@ struct Options
     QString database;
     QString valuesFile;
     int securities = 0;
+    QUrl statements;
     QString pictureFolder;
     QString picturePrefix;
 };
@@ -46,6 +48,8 @@ Options parse(const QApplication &app)
         {"database", "Use this reference database (SQLite).", "file"},
         {"securities", "Use a database of that many invented securities.", "number"},
         {"values", "Fill the form from a JSON object of names and values.", "file"},
+        {"statements", "Let the scripted order fetch a statement from this FTP server, too.",
+         "ftp://user:password@host:port/folder"},
         {"pictures", "Folder for the pictures of the scripted order.", "folder"},
         {"picture-prefix", "Begins the names of the pictures.", "prefix"},
         {"dark", "Use a dark palette."},
@@ -59,6 +63,7 @@ Options parse(const QApplication &app)
     options.database = parser.value("database");
     options.valuesFile = parser.value("values");
     options.securities = parser.value("securities").toInt();
+    options.statements = QUrl(parser.value("statements"));
     options.pictureFolder =
         parser.isSet("pictures") ? parser.value("pictures") : QDir::temp().filePath("formkit-demo");
     options.picturePrefix = parser.value("picture-prefix");
@@ -84,7 +89,8 @@ void useDarkPalette()
 int runScript(OrderWindow *window, const Options &options)
 {
     OrderScript script(window, options.pictureFolder, options.picturePrefix);
-    if (!script.run())
+    if (!script.run() ||
+        (!options.statements.isEmpty() && !script.fetchStatement(options.statements)))
         return fail(script.errorText());
     std::fputs(QJsonDocument(script.result()).toJson().constData(), stdout);
     for (const QString &picture : script.pictures())

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class OrderWindow;
 
@@ -17,6 +18,10 @@ public:
     // does not allow for it or a picture cannot be written.
     bool run();
 
+    // Lists a statements server ("ftp://user:password@host:port/folder"), downloads the first
+    // statement into the pictures' folder, and pictures both.
+    bool fetchStatement(const QUrl &server);
+
     // The form's values before and after.
     QJsonObject result() const { return m_result; }
     QStringList pictures() const { return m_pictures; }
@@ -29,7 +34,7 @@ private:
     bool chooseBoard(const QString &securityType);
     void fillIn(const char *control, const QString &text);
     bool fail(const QString &reason);
-    bool takePicture(const QString &name);
+    bool takePicture(const QString &name, QWidget *window = nullptr);
 
     OrderWindow *m_window;
     QString m_folder;
