@@ -8,22 +8,22 @@
 
 class OrderWindow;
 
-/// Enters an order as a trader would, key by key, and takes pictures on the way.
+/// Enters an order key by key, as a trader does, and takes pictures on the way.
 class OrderScript
 {
 public:
-    /// Pictures go to the folder, as <prefix><what they show>.png.
+    /// The pictures are <folder>/<prefix><what they show>.png.
     OrderScript(OrderWindow *window, const QString &folder, const QString &prefix);
 
-    /// Runs the whole script; false, with the reason in errorText(), when the reference data
-    /// does not allow for it or a picture cannot be written.
+    /// Runs the whole script. False, with the reason in errorText(), if the reference data does not
+    /// allow it or a picture cannot be written.
     bool run();
 
     /// Lists a statements server ("ftp://user:password@host:port/folder"), downloads the first
-    /// statement into the pictures' folder, and pictures both.
+    /// statement into the pictures' folder, and takes a picture of each.
     bool fetchStatement(const QUrl &server);
 
-    /// The form's values before and after.
+    /// The form's values before and after the script.
     QJsonObject result() const { return m_result; }
     QStringList pictures() const { return m_pictures; }
     QString errorText() const { return m_error; }
